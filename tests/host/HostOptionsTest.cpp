@@ -21,6 +21,7 @@ private Q_SLOTS:
     void wrongValuesAreNamed_data();
     void wrongValuesAreNamed();
     void helpListsEveryOption();
+    void theTourTakesAServerButNobodysFile();
     void clockRunsOnFromTheGivenMoment();
     void unknownEngineIsNoStore();
     void aServerIsAStoreWithAFolderForTheUsersOwnFiles();
@@ -112,6 +113,19 @@ void HostOptionsTest::helpListsEveryOption()
                                "--theme", "--scale", "--clock", "--tour", "--pictures"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY2(help.contains(QStringLiteral("用法")), qPrintable(help));
+}
+
+void HostOptionsTest::theTourTakesAServerButNobodysFile()
+{
+    HostOptionsParser parser;
+    const QString server = QStringLiteral("postgresql://postgres@desk.example/tour");
+    QVERIFY2(parser.parse(arguments(QStringLiteral("--tour --store ") + server)),
+             qPrintable(parser.error()));
+    QVERIFY(parser.options().tour);
+    QCOMPARE(parser.options().store, server);
+    for (const QString& refused : {QStringLiteral("sqlite:/tmp/real.db"),
+                                   QStringLiteral("postgresql://postgres:secret@desk.example/t")})
+        QVERIFY(!parser.parse(arguments(QStringLiteral("--tour --store ") + refused)));
 }
 
 void HostOptionsTest::clockRunsOnFromTheGivenMoment()
